@@ -4,6 +4,7 @@
 // clean-up messages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "MtpDB.h"
@@ -468,6 +469,30 @@ TEST(MtpOperations, TheCurrentListIsReplacedWholeAndReadAfterACutAsTheOldOrTheNe
     ASSERT_TRUE(MtpMainCFileListClearFile(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_CURR));
     EXPECT_EQ(0, MtpMainCFileListLoadPrevious(path, nullptr, 0));
     EXPECT_FALSE(Exists(path));
+  });
+}
+
+// An object table that cannot be read saves no list: the last
+// synchronisation's rows and the current-list file stay as they were.
+TEST(MtpOperations, AnObjectTableThatCannotBeReadSavesNoList) {
+  RunMtp([]() {
+    char path[MTP_MAX_PATH];
+    MtpMainCFileListPath(MTP_STORAGE_INTERNAL, path, sizeof path);
+    MakeFile("/Media/a.mp3", "a");
+    ASSERT_TRUE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_PREV));
+    ASSERT_TRUE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, MTP_SYNCFILE_CURR));
+    const std::string list = ReadFile(path);
+    ASSERT_EQ(std::to_string(HandleOf("/Media/a.mp3")) + "\n", list);
+    SMtpFileDbQuery& q = pMtpMgr->sFileDbQuery;
+    const std::string table = q.intStoreTable;
+    std::snprintf(q.intStoreTable, sizeof q.intStoreTable, "%s", "NoSuchTable");
+    ShowMtpLines();
+    for (int file : {MTP_SYNCFILE_PREV, MTP_SYNCFILE_CURR})
+      EXPECT_FALSE(MtpMainCFileListSaveCurrent(MTP_STORAGE_INTERNAL, file)) << file;
+    std::snprintf(q.intStoreTable, sizeof q.intStoreTable, "%s", table.c_str());
+    EXPECT_EQ(2, Lines("MtpMainCFileListSaveCurrent : Select Failed ."));
+    EXPECT_EQ(list, ReadFile(path));
+    EXPECT_EQ(1, MtpSyncDbGetItemCount(MTP_STORAGE_INTERNAL, MTPSYNCDB_UPDATE_ALL));
   });
 }
 

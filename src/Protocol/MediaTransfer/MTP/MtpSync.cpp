@@ -54,10 +54,10 @@ UINT32* Copy(const UINT32* src, UINT32 n) {
   return p;
 }
 
-// The handles of a storage's object table rows, ascending.
-SPtpArray CurrentHandles(int storage) {
-  SPtpArray a;
-  initPtpArray(&a, PTP_ARRAY_UINT32);
+// The handles of a storage's object table rows, ascending, into `a`
+// (initialised here); FALSE when the table cannot be read.
+BOOL CurrentHandles(int storage, SPtpArray* a) {
+  initPtpArray(a, PTP_ARRAY_UINT32);
   // The storage's object table is the media service's file table: every
   // file and folder has its index (the handle) there.
   const SMtpFileDbQuery& q = pMtpMgr->sFileDbQuery;
@@ -67,12 +67,12 @@ SPtpArray CurrentHandles(int storage) {
     SysDebugPrintf(MTP_CODE, "MtpMainCFileListSaveCurrent : Select Failed . (Last Error: 0x%X)\n",
                    (unsigned)SysGetLastError());
     Db2Rollback();
-    return a;
+    return FALSE;
   }
-  while (Db2GetNextRow() >= 0) appendElementPtpArray(&a, (UINT32)MtpDbColInt(0));
+  while (Db2GetNextRow() >= 0) appendElementPtpArray(a, (UINT32)MtpDbColInt(0));
   Db2ClearRow();
   Db2Commit();  // ends the read transaction
-  return a;
+  return TRUE;
 }
 
 SWmpMetadataNode* gTail = nullptr;
@@ -272,7 +272,13 @@ BOOL MtpMainCFileListClearFile(int storage, int file) {
 }
 
 BOOL MtpMainCFileListSaveCurrent(int storage, int file) {
-  SPtpArray a = CurrentHandles(storage);
+  SPtpArray a;
+  // A table that cannot be read saves nothing: an empty list in the place
+  // of the last one would report every object deleted or added.
+  if (!CurrentHandles(storage, &a)) {
+    deinitPtpArray(&a);
+    return FALSE;
+  }
   BOOL ok = TRUE;
   if (file == MTP_SYNCFILE_PREV) {
     auto* rows = static_cast<MtpSyncDbData*>(MemAlloc(sizeof(MtpSyncDbData) * (a.NumElements + 1)));
