@@ -24,6 +24,12 @@ HAvPlayer gPausingPlayer = -1;
 // A repeat restarts the audio manager's player: its init and play answers
 // are the clip going on, not news for the application.
 bool gRepeating = false;
+// A deleted active player gives up the audio manager's player before that
+// player's last answers (its stop and end) come. They are no news for
+// anyone, least for a player created after it, which the answers would
+// otherwise reach as its own; they end with the next init or play answer,
+// the first of a new audio manager's player.
+bool gEndedAnswersPending = false;
 
 AvPlayerInfo* AmrPlayer(HAvPlayer h) {
   AvPlayerInfo* p = OemAvPlayer(h);
@@ -189,6 +195,7 @@ BOOL _OemAvAMRPlayerDelete(HAvPlayer h) {
   AvPlayerInfo* p = OemAvPlayer(h);
   if (p == nullptr) return FALSE;
   if (h == hCurMCPlayer) {
+    gEndedAnswersPending = true;
     HxAmrPlayEndReq();
     __OemAvOutputMute(h);
     OemAvDropSndChannel(p);
@@ -249,6 +256,10 @@ BOOL _OemAvAMRPlayerGetMetadata(HAvPlayer h, AvFileContentInfo* info) {
 
 void _AMRCB(UInt32 event, Int32 value) {
   const HAvPlayer h = hCurMCPlayer == -1 && bStatePause ? gPausingPlayer : hCurMCPlayer;
+  if (event == MSG_AMRPLAY_INIT_RES || event == MSG_AMRPLAY_PLAY_RES)
+    gEndedAnswersPending = false;
+  else if (gEndedAnswersPending)
+    return;
   AvPlayerInfo* p = OemAvPlayer(h);
   if (p == nullptr) return;
   switch (event) {

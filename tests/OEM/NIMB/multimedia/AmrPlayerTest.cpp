@@ -187,3 +187,31 @@ TEST(AmrPlayer, OtherCodecsIdlePlayersAndInactivePlayersKeepToTheirRules) {
 }
 
 }  // namespace
+
+// A player created while another plays ends the other first; what the audio
+// manager answers for the ended one is not news for the new player.
+TEST(AmrPlayer, ANewPlayerGetsNoneOfTheEndedPlayersAnswers) {
+  RunAudio([&] {
+    avtest::Boot();
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/first.amr", AmrFile(1000)));  // 20 s
+    ASSERT_TRUE(gluetest::WriteBytes("/Media/second.amr", AmrFile(50)));
+    AvPlayerInfo* first = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/first.amr");
+    AvPlayerInfo* second =
+        avtest::Player(9, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/second.amr");
+    ASSERT_TRUE(_OemAvAMRPlayerCreate(3));
+    WaitFor(first, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(_OemAvAMRPlayerStart(3));
+    WaitFor(first, AV_PLAYER_STATE_PLAYING);
+    avtest::TakeIndications();
+    ASSERT_TRUE(_OemAvAMRPlayerCreate(9));
+    EXPECT_EQ(9, hCurMCPlayer);
+    WaitFor(second, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(_OemAvAMRPlayerStart(9));
+    // The clip's end, then the audio manager's stop of its closed player.
+    WaitFor(second, AV_PLAYER_STATE_STOPPED);
+    EXPECT_EQ(
+        (Strings{"CREATED event 0", "PLAYING event 0", "ENDOFCLIP event 0", "STOPPED event 0"}),
+        avtest::TakeIndications());
+    EXPECT_TRUE(_OemAvAMRPlayerDelete(9));
+  });
+}
