@@ -166,6 +166,7 @@ int GL_Display_OsdUpdate(const DISPLAY_OSD_STRUCT_t* osd, uint16_t* pixels) {
     return 0;
   }
   const RECT_STRUCT_t& r = osd->region;
+  // The overlay's key comes in the key format, like the pictures' keys.
   const DOBJ_IMAGE_T image = {DOBJ_IMAGE_RGB565,
                               r.sxw,
                               r.syw,
@@ -173,7 +174,7 @@ int GL_Display_OsdUpdate(const DISPLAY_OSD_STRUCT_t* osd, uint16_t* pixels) {
                               2 * r.sxw * r.syw,
                               pixels,
                               osd->osd.transparent,
-                              osd->osd.transparentCol,
+                              Rgb565OfKey(osd->osd.transparentCol),
                               255};
   const DOBJ_RECT_T src = Rect(r.sx, r.sy, r.sxw, r.syw);
   const DOBJ_RECT_T dst = Rect(r.dx, r.dy, r.dxw, r.dyw);

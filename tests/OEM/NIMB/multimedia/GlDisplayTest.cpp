@@ -82,6 +82,30 @@ TEST(GlDisplay, OverlayAboveTheMainPictureTogglesAndTheSubLcdGoesAlone) {
   });
 }
 
+// The overlay's key colour comes in the key format, like the pictures'
+// keys: its pixels show what lies below, the others cover it.
+TEST(GlDisplay, OverlayKeyColourInTheKeyFormatShowsThePictureBelow) {
+  RunComposition([] {
+    std::vector<uint16_t> main(size_t(PANEL_WIDTH) * PANEL_HEIGHT, kRed);
+    GL_Display_SetColorkey_RGB565(0, 0, 0);
+    GL_Display_Main_LcdUpdate(main.data(), PANEL_WIDTH, PANEL_HEIGHT, 0, 0, 0, PANEL_HEIGHT,
+                              PANEL_WIDTH, 0, 0);
+    std::vector<uint16_t> osd(40 * 20, kBlue);
+    osd[0] = kMagenta;
+    DISPLAY_OSD_STRUCT_t o = {};
+    o.osd.transparent = 1;
+    o.osd.transparentCol = GL_Display_KeyOf565(kMagenta);
+    o.region = {0, 0, 40, 20, 10, 30, 40, 20};
+    ASSERT_EQ(GL_Display_OsdUpdate(&o, osd.data()), 1);
+    KnSleep(200);
+    EXPECT_EQ(PanelPixel(5, 5), kRed);
+    EXPECT_EQ(PanelPixel(10, 30), kRed);
+    EXPECT_EQ(PanelPixel(11, 30), kBlue);
+    EXPECT_EQ(GL_Display_OsdDelete(), 0);
+    EXPECT_EQ(GL_Display_Main_LcdDelete(), 0);
+  });
+}
+
 // Offset 250 on a 240-wide background: the region from (10, 1) restores
 // both destinations under the rectangle, then the overlay goes into the
 // first with its key colour left out.
