@@ -19,6 +19,7 @@
 #include "MediaTest.h"
 #include "OMX_IVCommon.h"
 #include "SVXAudioRecordSession.h"
+#include "SVXAudioWriter.h"
 #include "SVXContainerMuxer.h"
 #include "SVXCore.h"
 #include "audio/AudioHw.h"
@@ -642,6 +643,10 @@ TEST(AudioWriter, AmrStopsAtItsSizeLimitAndTellsOnce) {
     OMX_PARAM_RECORDLIMITTYPEBCRM limit = {sizeof limit, {}, OMX_ALL, &appData, 166, OnLimit};
     EXPECT_EQ(OMX_ErrorNone, OMX_SetParameter(s.h, OMX_IndexParamRecordLimit, &limit));
     TASK_ASSERT(s.Run(1));
+    // The handler is told of one stream: the video port is disabled.
+    const auto* writer = static_cast<SVXAudioWriterPrivate*>(
+        static_cast<OMX_COMPONENTTYPE*>(s.h)->pComponentPrivate);
+    EXPECT_EQ(1u, writer->sRequest.reserved[0]);
     for (int i = 0; i < 9; ++i) s.Send(0, 1000 + i * 20, AmrFrame(uint8_t(i)));
     // The seventh frame met the limit: it and the later ones keep their data.
     EXPECT_EQ(32u, s.b[0]->nFilledLen);

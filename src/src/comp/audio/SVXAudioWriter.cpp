@@ -132,6 +132,9 @@ OMX_ERRORTYPE CreateContent(OMX_HANDLETYPE h) {
   if (path[0] == 0) return OMX_ErrorNotReady;
   p->sRequest = {};
   p->sRequest.path = path;
+  // Each enabled input port counts one stream; only the audio port carries data.
+  for (OMX_U32 i = 0; i < SVX_MUX_PORTS; ++i)
+    if (p->pPorts[i]->sPortDef.bEnabled) ++p->sRequest.reserved[0];
   p->sRequest.max_filesize = p->nMaxFileSize;
   OMX_S32 r = 0;
   if (IsWav(p->pFamily)) {
