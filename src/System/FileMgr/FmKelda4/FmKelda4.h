@@ -176,10 +176,10 @@ void __OemFmKelda4Unlock();
 // Tick of the start of the last port call.
 extern UINT32 guOemFmKelda4LastCallTick;
 
-// Phone-status writer of the device manager (PhsSetStatus), used by the
-// card format; until one is installed the format's status update is skipped.
-typedef void (*OemFmKelda4PhsSetStatusFn)(int item, int value);
-void OemFmKelda4SetPhsSetStatus(OemFmKelda4PhsSetStatusFn fn);
+// Reports a phone-status item (the memory card's state) through the volume
+// manager's services (PhsSetStatus of the device manager); nothing before
+// they are installed. The core's mount and the card format report through it.
+void OemFmKelda4ReportPhoneStatus(UINT32 item, UINT32 value);
 constexpr int KELDA4_PS_EXTSTORAGETYPE = 21;
 constexpr int KELDA4_PSV_MMC_INSERTED_FAT16 = 2;
 constexpr int KELDA4_PSV_MMC_INSERTED_FAT32 = 3;

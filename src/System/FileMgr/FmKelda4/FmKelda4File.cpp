@@ -41,7 +41,7 @@ static INT32 OemFmKelda4CoreErr(INT32 r) { return r < -1 ? r : kelda4_err_get_er
 // start-up and the storage control read it back from the phone status);
 // the report goes to the phone status through the volume manager's
 // services, read at each report since they are installed after the port.
-static void OemFmKelda4ReportPhoneStatus(UINT32 item, UINT32 value) {
+void OemFmKelda4ReportPhoneStatus(UINT32 item, UINT32 value) {
   const FmVolServices* s = _FmVolGetServices();
   if (s->pfPhsSetStatus != nullptr) s->pfPhsSetStatus((int)item, (int)value);
 }

@@ -441,9 +441,6 @@ BOOL OemFmKelda4SetVolumeLabel(FmPartitionType partition, const char* szLabel) {
 
 // ---- Format
 // ----------------------------------------------------------------------------------------
-static OemFmKelda4PhsSetStatusFn gpfnOemKelda4PhsSetStatus;
-void OemFmKelda4SetPhsSetStatus(OemFmKelda4PhsSetStatusFn fn) { gpfnOemKelda4PhsSetStatus = fn; }
-
 static void OemFmKelda4NotifyBootMgr(HEventHandler h, UINT16 nType) {
   WmEvent ev;
   memset(&ev, 0, sizeof(ev));
@@ -568,9 +565,8 @@ static BOOL OemFmKelda4FormatCard() {
         return FALSE;
       }
       BOOL fat32 = fatType[3] == '3';
-      if (gpfnOemKelda4PhsSetStatus)
-        gpfnOemKelda4PhsSetStatus(KELDA4_PS_EXTSTORAGETYPE, fat32 ? KELDA4_PSV_MMC_INSERTED_FAT32
-                                                                  : KELDA4_PSV_MMC_INSERTED_FAT16);
+      OemFmKelda4ReportPhoneStatus(KELDA4_PS_EXTSTORAGETYPE, fat32 ? KELDA4_PSV_MMC_INSERTED_FAT32
+                                                                   : KELDA4_PSV_MMC_INSERTED_FAT16);
       if (hBoot != INVALID_HOBJ)
         OemFmKelda4NotifyBootMgr(hBoot, KELDA4_NOTIFY_MMC_FORMATTED);
       else

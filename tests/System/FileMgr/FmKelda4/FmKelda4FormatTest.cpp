@@ -11,6 +11,7 @@
 #include "FileMgr.h"
 #include "FmKelda4.h"
 #include "FmKelda4TestEnv.h"
+#include "FmVolumeMgr.h"
 
 using namespace k4test;
 
@@ -45,7 +46,10 @@ TEST_P(FmKelda4CardFormat, FormatsBySizeAndMountsAgain) {
   env.cardHighCapacity = c.highCapacity;
   env.mountCard = false;  // a blank card: nothing to mount yet
   RunPort(env, [&]() {
-    OemFmKelda4SetPhsSetStatus(PhsSet);
+    const FmVolServices saved = *_FmVolGetServices();
+    FmVolServices services = saved;
+    services.pfPhsSetStatus = PhsSet;
+    FmVolSetServices(&services);
     ASSERT_EQ(_Kelda4MmcFormatInfo()->dwSectorCount, 0u);
     ASSERT_TRUE(FmFormatVolume(FM_FS_KELDA4, FM_PARTITION_REMOVABLE))
         << std::hex << SysGetLastError();
@@ -66,6 +70,7 @@ TEST_P(FmKelda4CardFormat, FormatsBySizeAndMountsAgain) {
     int vol = -1;
     EXPECT_TRUE(FmMountVolume("/Mount/Mmc", "/e", FM_FS_KELDA4, FM_PARTITION_REMOVABLE, &vol));
     EXPECT_TRUE(FmUnmountVolume(vol, FM_PARTITION_REMOVABLE));
+    FmVolSetServices(&saved);
   });
   UINT8 boot[512];
   FILE* f = fopen(env.cardImage.c_str(), "rb");
