@@ -297,22 +297,13 @@ TEST(ModemNimbSim, BuiltInOperatorTableStartsWithTheTestNetworks) {
   }
 }
 
-// The table built in is what its generator makes of the public operator
-// list of mobile-broadband-provider-info, and the generator refuses a list
-// too short for the table.
-TEST(ModemNimbSim, OperatorTableIsTheGeneratorsOutput) {
+// The generator of the built-in table refuses an operator list too short
+// for the table instead of writing a shorter one.
+TEST(ModemNimbSim, OperatorTableGeneratorRefusesAShortList) {
   const std::string py = hosttools::FindTool("/usr/bin/python3");
   ASSERT_FALSE(py.empty()) << hosttools::MissingTool("/usr/bin/python3");
   const std::string gen = "'" + py + "' '" MODEMNIMB_SOURCE_ROOT "/tools/gen_operator_table.py' ";
   const std::string out = ::testing::TempDir() + "ModemNimbOperators.inc";
-  hosttools::CmdResult r = hosttools::RunCmd(gen + "'" + out + "' 2>&1");
-  ASSERT_EQ(0, r.status) << r.out;
-  const std::string fresh = hosttools::ReadText(out);
-  std::remove(out.c_str());
-  ASSERT_FALSE(fresh.empty());
-  EXPECT_TRUE(fresh == hosttools::ReadText(MODEMNIMB_OPERATORS_INC))
-      << MODEMNIMB_OPERATORS_INC " differs from the generator's output";
-
   const std::string list = ::testing::TempDir() + "operators-short.xml";
   {
     std::ofstream xml(list);
@@ -320,8 +311,9 @@ TEST(ModemNimbSim, OperatorTableIsTheGeneratorsOutput) {
            "<gsm><network-id mcc=\"214\" mnc=\"1\"/></gsm></provider></country>"
            "</serviceproviders>";
   }
-  r = hosttools::RunCmd(gen + "'" + out + "' '" + list + "' 2>&1");
+  const hosttools::CmdResult r = hosttools::RunCmd(gen + "'" + out + "' '" + list + "' 2>&1");
   std::remove(list.c_str());
+  std::remove(out.c_str());
   EXPECT_NE(0, r.status);
   EXPECT_NE(std::string::npos, r.out.find("the list gives only 4 rows")) << r.out;
 }

@@ -850,11 +850,11 @@ BOOL CtDbCtCheckAllSimRecord(CtCheckedIndex* list, int count, BOOL bUsed, CtReco
   std::memset(list, 0, sizeof(CtCheckedIndex) * (size_t)(count > 0 ? count : 0));
   CtSimStateInfo* st = CtSimGetStateInfo();
   const BOOL adn = type == CT_RECORD_TYPE_ADN;
+  const int adnTotal = CtSimGetStatusType(CT_SIM_STATUS_MAX_RECORD_CNT);
   SysDebugPrintf(CT_CODE,
                  "CtDbCtCheckAllSimRecord: Current SIM record count =%d, DB sim record cnt=%d \n",
-                 CtSimGetStatusType(CT_SIM_STATUS_MAX_RECORD_CNT), count);
-  int total =
-      CtSimGetStatusType(adn ? CT_SIM_STATUS_MAX_RECORD_CNT : CT_SIM_STATUS_MAX_FDN_RECORD_CNT);
+                 adnTotal, count);
+  int total = adn ? adnTotal : CtSimGetStatusType(CT_SIM_STATUS_MAX_FDN_RECORD_CNT);
   if (st == nullptr) return TRUE;
   const CtSimInfo& f = st->simInfo[adn ? CT_SIM_ADN : CT_SIM_FDN];
   if (f.pSimRecordInfo == nullptr) return TRUE;

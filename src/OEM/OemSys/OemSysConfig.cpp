@@ -12,7 +12,7 @@
 #include "NvItemIds.h"
 #include "NvMgr.h"
 #include "OemSys.h"
-#include "kernel/Kernel.h"
+#include "SysBase.h"
 
 namespace {
 
@@ -62,8 +62,6 @@ int OemSysGetPreconfigCountryName(char* pszCountryName) {
   return -1;
 }
 
-ULONG OemSysGetTick() {
-  return static_cast<ULONG>(static_cast<UINT32>(SysTicksToMs(KnGetTicks64())));
-}
+ULONG OemSysGetTick() { return static_cast<ULONG>(SysGetTick()); }
 
 void OemSysInstallConfigPort() { _SysSetConfigPort(&kOemSysConfigPort); }

@@ -576,8 +576,7 @@ BOOL CWsComboBox::TakeFocusedItem(const char* gcFailure) {
   if (!pList->GetFocusedItem(&idx) || idx < 0) return TRUE;
   SetCurSelItem(idx);
   // An editable key-handset box shows its text in its edit field.
-  if (HasStyle(COMBOBOX_STYLE_DROP_DOWN) && !IsTouch() && EditFieldLive())
-    return RedrawAndShow(m_hWinEditField);
+  if (HasStyle(COMBOBOX_STYLE_DROP_DOWN) && EditFieldLive()) return RedrawAndShow(m_hWinEditField);
   const HGC hGC = WmCreateWindowGC(GetHandle());
   if (hGC == -1) {
     SysDebugPrintf(kComboCodeError, "%s", gcFailure);

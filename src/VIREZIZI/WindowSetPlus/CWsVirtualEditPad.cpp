@@ -516,10 +516,10 @@ BOOL CWsVirtualEditPad::SetInputTypeByCompute(WsEditInputType inputType) {
   }
   CWsEdit* pEdit = target.pEdit;
   BOOL bResult = pEdit->ChangeInputTypeAndIndicator(inputType);
-  // The word-completion strip and the navigation pad belong to the old
-  // layout.
+  // The editor's word-completion strip and the navigation pad belong to
+  // the old layout.
   if (CWsEditWordCompletionWindow* pStrip = CWsEditWordCompletionWindow::GetInstance())
-    pStrip->Destroy();
+    if (pStrip->GetParentEditHandle() == hWinEdit) pStrip->Destroy();
   DestroyEditNaviPad();
   WmImeSetInputKeyType(m_pVirtualEditIMEState, CWsEdit::ConvertImeInputType(inputType));
   if (m_virtualEditState != VE_STATE_ADDWORD && m_inputType != EDIT_INPUTTYPE_QWERTY)

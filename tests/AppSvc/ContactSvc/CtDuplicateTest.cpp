@@ -139,8 +139,7 @@ int SameContactLines() {
 TEST(CtDuplicate, CopyCheckByNameAndByNumber) {
   RunCt([]() {
     Sim().Install(10);
-    gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
-    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    ShowCtLines();
     CtRecord p = Named("Ann", "Lee", "", {"0401"});
     TASK_ASSERT(ASSERT_TRUE(CtDbCtAdd(&p)));
     // Not on the SIM yet: the record comes back for the copy.

@@ -384,8 +384,7 @@ TEST(CtVCard, BackupHoldsAtMostThreeHundredCardsAndCountsEveryTree) {
       byIndex.emplace_back(r.index, name);
     }
     std::sort(byIndex.begin(), byIndex.end());
-    gSysDebugConfig.diagnoseInfo[MID_CTSVC].debugCases = 0xFFFF;
-    _SysSetDebugLevel(SYS_DEBUG_LEVEL_HIGH);
+    ShowCtLines();
     capture::Reset();
     char* text = nullptr;
     TASK_ASSERT(ASSERT_TRUE(CtConvertAllRecordToBackupVcardPhone(&text)));

@@ -26,8 +26,20 @@ std::vector<unsigned char> AmrFile(int frames) {
   return b;
 }
 
-void WaitFor(const AvPlayerInfo* p, UINT16 state, int ms = 4000) {
+// Waits until the player reaches the state; FALSE when it never does.
+bool WaitFor(const AvPlayerInfo* p, UINT16 state, int ms = 4000) {
   for (int t = 0; t < ms && p->playerState != state; t += 20) KnSleep(20);
+  return p->playerState == state;
+}
+
+// Waits for the end of the clip: ENDOFCLIP, or STOPPED once the audio
+// manager's stop answer followed it.
+bool WaitForEnd(const AvPlayerInfo* p, int ms = 4000) {
+  auto ended = [p] {
+    return p->playerState == AV_PLAYER_STATE_ENDOFCLIP || p->playerState == AV_PLAYER_STATE_STOPPED;
+  };
+  for (int t = 0; t < ms && !ended(); t += 20) KnSleep(20);
+  return ended();
 }
 
 TEST(AmrPlayer, AFilePlaysToItsEndWithTheAnswersAsStates) {
@@ -36,11 +48,11 @@ TEST(AmrPlayer, AFilePlaysToItsEndWithTheAnswersAsStates) {
     ASSERT_TRUE(gluetest::WriteBytes("/Media/memo.amr", AmrFile(50)));
     AvPlayerInfo* p = avtest::Player(3, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/memo.amr");
     ASSERT_TRUE(_OemAvAMRPlayerCreate(3));
-    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_CREATED));
     EXPECT_EQ(1000u, sgTotalTimeAmr);
     ASSERT_TRUE(_OemAvAMRPlayerStart(3));
     EXPECT_NE(SND_INVALID_CHANNEL, p->hSndChannel);
-    WaitFor(p, AV_PLAYER_STATE_ENDOFCLIP);
+    ASSERT_TRUE(WaitForEnd(p));
     KnSleep(100);
     // The audio manager closes its player after the end: its stop answer
     // follows.
@@ -64,15 +76,15 @@ TEST(AmrPlayer, ARepeatedClipStartsAgainWithoutTellingTheApplication) {
     AvPlayerInfo* p = avtest::Player(2, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/short.amr");
     p->bRepeat = TRUE;
     ASSERT_TRUE(_OemAvAMRPlayerCreate(2));
-    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_CREATED));
     ASSERT_TRUE(_OemAvAMRPlayerStart(2));
-    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_PLAYING));
     KnSleep(1000);  // several rounds
     EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
     EXPECT_EQ((Strings{"CREATED event 0", "PLAYING event 0"}), avtest::TakeIndications());
     EXPECT_LT(_OemAvAMRPlayerGetCurrentLaptime(2), 200u);
     p->bRepeat = FALSE;
-    WaitFor(p, AV_PLAYER_STATE_ENDOFCLIP);
+    ASSERT_TRUE(WaitForEnd(p));
     EXPECT_EQ("ENDOFCLIP event 0", avtest::TakeIndications().at(0));
   });
 }
@@ -83,26 +95,26 @@ TEST(AmrPlayer, AResumeRebuildsThePlayerAtTheSecondItWasPausedIn) {
     ASSERT_TRUE(gluetest::WriteBytes("/Media/long.amr", AmrFile(1000)));  // 20 s
     AvPlayerInfo* p = avtest::Player(4, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/long.amr");
     ASSERT_TRUE(_OemAvAMRPlayerCreate(4));
-    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_CREATED));
     ASSERT_TRUE(_OemAvAMRPlayerStart(4));
-    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_PLAYING));
     avtest::TakeIndications();
     sgCurrentLapTime = 12700;  // as the second ticks would have it
     ASSERT_TRUE(_OemAvAMRPlayerPause(4));
     EXPECT_EQ(12700u, p->playpos);
     EXPECT_EQ(-1, hCurMCPlayer);
-    WaitFor(p, AV_PLAYER_STATE_PAUSED);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_PAUSED));
     EXPECT_EQ(AV_PLAYER_STATE_PAUSED, p->playerState);
     EXPECT_EQ(12700u, _OemAvAMRPlayerGetCurrentLaptime(4));  // no active player: the kept one
     ASSERT_TRUE(_OemAvAMRPlayerResume(4));
-    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_PLAYING));
     EXPECT_EQ(AV_PLAYER_STATE_PLAYING, p->playerState);
     EXPECT_EQ(4, hCurMCPlayer);
     KnSleep(100);
     // The rebuilt player went on from second 12.
     EXPECT_GE(_OemAvAMRPlayerGetCurrentLaptime(4), 12000u);
     EXPECT_TRUE(_OemAvAMRPlayerStop(4));
-    WaitFor(p, AV_PLAYER_STATE_STOPPED);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_STOPPED));
     EXPECT_EQ(AV_PLAYER_STATE_STOPPED, p->playerState);
   });
 }
@@ -117,9 +129,9 @@ TEST(AmrPlayer, SeekingStepsOneSecondPerPositionQuery) {
     AvPlayerInfo* p = avtest::Player(8, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/seek.amr");
     EXPECT_EQ(20000u, _OemAvAMRPlayerGetTotalTime(8));  // not created yet: read from the file
     ASSERT_TRUE(_OemAvAMRPlayerCreate(8));
-    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_CREATED));
     ASSERT_TRUE(_OemAvAMRPlayerStart(8));
-    WaitFor(p, AV_PLAYER_STATE_PLAYING);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_PLAYING));
     avtest::TakeIndications();
     ASSERT_TRUE(_OemAvAMRPlayerFastForward(8, 2));
     EXPECT_EQ(1, sgSeek);
@@ -147,7 +159,7 @@ TEST(AmrPlayer, SeekingStepsOneSecondPerPositionQuery) {
     ASSERT_TRUE(_OemAvAMRPlayerCreate(8));
     EXPECT_EQ(SND_INVALID_CHANNEL, p->hSndChannel);
     EXPECT_EQ(8, hCurMCPlayer);
-    WaitFor(p, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(WaitFor(p, AV_PLAYER_STATE_CREATED));
     EXPECT_EQ(AV_PLAYER_STATE_CREATED, p->playerState);
     EXPECT_TRUE(_OemAvAMRPlayerDelete(8));
   });
@@ -199,16 +211,16 @@ TEST(AmrPlayer, ANewPlayerGetsNoneOfTheEndedPlayersAnswers) {
     AvPlayerInfo* second =
         avtest::Player(9, AV_PLAYER_FILE, AV_CODEC_AUDIO_AMR, "/Media/second.amr");
     ASSERT_TRUE(_OemAvAMRPlayerCreate(3));
-    WaitFor(first, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(WaitFor(first, AV_PLAYER_STATE_CREATED));
     ASSERT_TRUE(_OemAvAMRPlayerStart(3));
-    WaitFor(first, AV_PLAYER_STATE_PLAYING);
+    ASSERT_TRUE(WaitFor(first, AV_PLAYER_STATE_PLAYING));
     avtest::TakeIndications();
     ASSERT_TRUE(_OemAvAMRPlayerCreate(9));
     EXPECT_EQ(9, hCurMCPlayer);
-    WaitFor(second, AV_PLAYER_STATE_CREATED);
+    ASSERT_TRUE(WaitFor(second, AV_PLAYER_STATE_CREATED));
     ASSERT_TRUE(_OemAvAMRPlayerStart(9));
     // The clip's end, then the audio manager's stop of its closed player.
-    WaitFor(second, AV_PLAYER_STATE_STOPPED);
+    ASSERT_TRUE(WaitFor(second, AV_PLAYER_STATE_STOPPED));
     EXPECT_EQ(
         (Strings{"CREATED event 0", "PLAYING event 0", "ENDOFCLIP event 0", "STOPPED event 0"}),
         avtest::TakeIndications());

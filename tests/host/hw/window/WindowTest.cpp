@@ -756,7 +756,9 @@ TEST(HandsetWindow, ConsoleLinesWrittenBeforeTheBootEndsLoseNothing) {
   // Every line was read after the shell came up.
   const size_t up = phone.Out().find("window: the phone shell is up and takes keys");
   ASSERT_NE(up, std::string::npos) << phone.Out();
-  EXPECT_LT(up, phone.Out().find("console: press 1")) << phone.Out();
+  const size_t first = phone.Out().find("console: press 1");
+  ASSERT_NE(first, std::string::npos) << phone.Out();
+  EXPECT_LT(up, first) << phone.Out();
   const std::string window = WindowId(display);
   ASSERT_FALSE(window.empty());
   EXPECT_TRUE(CloseWindow(display, window));

@@ -362,9 +362,6 @@ BOOL MyBlogUploadDetailController::OnNotify(WmEvent* pEvent) {
 
 BOOL MyBlogUploadDetailController::OnRotate(WmEvent* pEvent) {
   MyBlogUploadDetailView* view = View();
-  if (view != nullptr) {
-    view->PlaceTitleImage();
-    blogscr::ResetListRowHeight(view->GetList());
-  }
-  return blogscr::CallNextRotateHandler(GetStateRecord(), pEvent);
+  if (view != nullptr) view->PlaceTitleImage();
+  return blogscr::RotateList(GetStateRecord(), pEvent, view != nullptr ? view->GetList() : -1);
 }
