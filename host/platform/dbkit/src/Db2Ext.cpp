@@ -82,12 +82,16 @@ hDb2Stmt Db2StmtCreate(const char* format, ...) {
   va_start(ap, format);
   int n = std::vsnprintf(text, DB2_QUERY_SIZE, format, ap);
   va_end(ap);
-  hDb2Stmt h = -1;
-  iSQL* db = Db2GetHandle();
   // The callers' format buffer, as for Db2QueryEx: a longer text is
   // refused whole, never cut and prepared.
-  if (n < 0 || n >= DB2_QUERY_SIZE) SysSetLastError(Db2LastErrorOf(DBKIT_ERR_TOOLONG));
-  if (n >= 0 && n < DB2_QUERY_SIZE && db != nullptr) {
+  if (n < 0 || n >= DB2_QUERY_SIZE) {
+    SysSetLastError(Db2LastErrorOf(DBKIT_ERR_TOOLONG));
+    delete[] text;
+    return -1;
+  }
+  hDb2Stmt h = -1;
+  iSQL* db = Db2GetHandle();
+  if (db != nullptr) {
     for (int k = 0; k < DB2_STMT_MAX; k++)
       if (gStmts[k].st == nullptr) {
         int err = 0;
